@@ -1,5 +1,5 @@
 // Redaction of 15 MiB of outgoing text (the attachment budget of one request).
-// Target: at least 100 MB/s.
+// Targets: at least 200 MB/s warm, and at least 100 MB/s for the first call in a process.
 #include "SensitiveDataRedactor.h"
 
 #include <benchmark/benchmark.h>
@@ -31,22 +31,18 @@ QString mixedText() {
             "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIB\n"
             "AQC7VJTUt9Us8cKjMzEfYyjiWA4R4/M2bS1GB4t7NXp98C3SC6dVMvDuictGeurT8jNbvJZH\n"
             "-----END PRIVATE KEY-----\n"),
+        QStringLiteral("auth token = eyJhbGciOiJIUzI1NiJ9.payload.signature for the staging API\n"),
     };
-    static const qsizetype blockBytes[] = {
-        blocks[0].toUtf8().size(), blocks[1].toUtf8().size(), blocks[2].toUtf8().size(),
-        blocks[3].toUtf8().size(), blocks[4].toUtf8().size(), blocks[5].toUtf8().size(),
-        blocks[6].toUtf8().size(), blocks[7].toUtf8().size(),
-    };
-    // Secrets are rare: one block in forty.
-    static const int pattern[] = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3,
-                                  0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6, 7};
+    // About one line in twenty carries a secret: after every twelve prose blocks (about
+    // fifteen lines) comes one of the five secrets in turn.
     QString text;
     text.reserve(kTextBytes);
     qsizetype bytes = 0;
+    int secret = 0;
     for (int i = 0; bytes < kTextBytes; ++i) {
-        const int block = pattern[i % std::size(pattern)];
+        const int block = i % 13 < 12 ? i % 4 : 4 + (secret++ % 5);
         text += blocks[block];
-        bytes += blockBytes[block];
+        bytes += blocks[block].toUtf8().size();
     }
     return text;
 }
@@ -94,7 +90,15 @@ void BM_ContainsSensitiveDataProse(benchmark::State& state) {
 
 } // namespace
 
-// Long enough for the allocator to settle: the first call pays for faulting in fresh pages.
+// The first redaction in a process: it compiles the patterns and faults in fresh pages for its
+// output. Registered first so that it runs first.
+void BM_RedactMixedTextFirstCall(benchmark::State& state) {
+    static const QString text = mixedText();
+    runRedaction(state, text);
+}
+
+BENCHMARK(BM_RedactMixedTextFirstCall)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Long enough for the allocator to settle.
 BENCHMARK(BM_RedactMixedText)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedactProseWithoutSecrets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsSensitiveDataProse)->Unit(benchmark::kMillisecond);

@@ -59,10 +59,44 @@ TEST(SensitiveDataRedactorTest, PrivateKeysAreMaskedThroughTheirFooter) {
          "a\n[REDACTED]\nmiddle\n[REDACTED]\nb"},
         {"-----BEGIN PUBLIC KEY-----\nabc\n-----END PUBLIC KEY-----",
          "-----BEGIN PUBLIC KEY-----\nabc\n-----END PUBLIC KEY-----"},
-        {"-----BEGIN DSA PRIVATE KEY-----", "-----BEGIN DSA PRIVATE KEY-----"},
+        {"-----BEGIN DSS PRIVATE KEY-----", "-----BEGIN DSS PRIVATE KEY-----"},
+        {"-----BEGIN ENCRYPTED PUBLIC KEY-----", "-----BEGIN ENCRYPTED PUBLIC KEY-----"},
         {"-----begin private key-----", "-----begin private key-----"},
         {"----BEGIN PRIVATE KEY-----", "----BEGIN PRIVATE KEY-----"},
         {"-----END PRIVATE KEY-----", "-----END PRIVATE KEY-----"},
+    });
+}
+
+TEST(SensitiveDataRedactorTest, DsaAndEncryptedKeysAreMaskedWhole) {
+    const QString body = QStringLiteral("MIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkqhkiG9w0BBQww\n");
+    expectRedactions({
+        {"a -----BEGIN DSA PRIVATE KEY-----\n" + body + "-----END DSA PRIVATE KEY----- b",
+         "a [REDACTED] b"},
+        {"-----BEGIN ENCRYPTED PRIVATE KEY-----\n" + body +
+             "-----END ENCRYPTED PRIVATE KEY-----\nafter",
+         "[REDACTED]\nafter"},
+        {"-----BEGIN DSA PRIVATE KEY-----", "[REDACTED]"},
+        // Each kind ends only at its own footer.
+        {"-----BEGIN ENCRYPTED PRIVATE KEY-----\n" + body + "-----END PRIVATE KEY-----\nrest",
+         "[REDACTED]"},
+    });
+}
+
+// A header inside a key that is already masked belongs to that key: the block ends at the
+// outer key's footer, once, whatever the inner header's kind or footer.
+TEST(SensitiveDataRedactorTest, HeadersInsideAMaskedKeyStayInsideIt) {
+    const QString body = QStringLiteral("MIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n");
+    expectRedactions({
+        {"x -----BEGIN RSA PRIVATE KEY-----\n" + body + "-----BEGIN PRIVATE KEY-----\n" + body +
+             "-----END RSA PRIVATE KEY----- y",
+         "x [REDACTED] y"},
+        {"-----BEGIN PRIVATE KEY-----\n-----BEGIN EC PRIVATE KEY-----\n" + body +
+             "-----END EC PRIVATE KEY-----\n" + body + "-----END PRIVATE KEY-----\nz",
+         "[REDACTED]\nz"},
+        {"-----BEGIN PRIVATE KEY----------BEGIN PRIVATE KEY-----" + body +
+             "-----END PRIVATE KEY-----|-----END PRIVATE KEY-----",
+         "[REDACTED]|-----END PRIVATE KEY-----"},
+        {"-----BEGIN DSA PRIVATE KEY-----\n-----BEGIN DSA PRIVATE KEY-----\n", "[REDACTED]"},
     });
 }
 
@@ -108,6 +142,17 @@ TEST(SensitiveDataRedactorTest, LaterPatternsSeeEarlierMarkers) {
         // The key becomes a ten-character marker, which the assignment rule then takes whole.
         {"token: sk-or-v1-" + sixteen, "[REDACTED]"},
         {"token: 123456", "token: [REDACTED]"},
+        // A value runs through the markers of earlier secrets to the next space.
+        {"token=ab-----BEGIN EC PRIVATE KEY-----\nx y\n-----END EC PRIVATE KEY-----tail 123456",
+         "[REDACTED] [REDACTED]"},
+        {"password=" +
+             QStringLiteral("-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----"),
+         "[REDACTED]"},
+        // A key that swallows the start of a header or label leaves no header or label.
+        {"sk-or-v1-" + sixteen + "-----BEGIN PRIVATE KEY-----\nbody 123456",
+         "[REDACTED] PRIVATE KEY-----\nbody [REDACTED]"},
+        {"sk-or-v1-" + sixteen + "token=abcdefgh", "[REDACTED]=abcdefgh"},
+        {"sk-or-v1-" + sixteen + "123456 654321", "[REDACTED] [REDACTED]"},
         {"Nothing secret here, just 12345 and words.",
          "Nothing secret here, just 12345 and words."},
         {"", ""},
